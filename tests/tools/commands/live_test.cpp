@@ -1,6 +1,7 @@
 #include <camcfg/livemedia.h>
 
 #include "device/media.h"
+#include "frame/answer.h"
 #include "frame/status.h"
 #include "support/device_test.h"
 #include "tools/media_tool_test.h"
@@ -22,9 +23,9 @@ TEST_F(LiveTest, RtspSessionsAreListedWithTheirChannels) {
 TEST_F(LiveTest, RtmpTargetsAreListedWithTheirPasswordsMasked) {
   EXPECT_EQ(run({"live", "rtmp"}),
             (ToolRun{0,
-                     "ID  ENABLED  URL                           USER  PASSWORD  VIDEO  AUDIO\n"
+                     "ID  ENABLED  URL                            USER  PASSWORD  VIDEO  AUDIO\n"
                      "0   yes      rtmp://u:********@192.0.2.1/a  me    ********  0      -\n"
-                     "1   no       rtmp://192.0.2.2/b                              -      -\n",
+                     "1   no       rtmp://192.0.2.2/b                             -      -\n",
                      ""}));
 }
 
