@@ -17,7 +17,7 @@ std::string password(const std::string& text, Secrets secrets) {
 }
 
 // "SCHEME://USER:PASSWORD@HOST..." with its password masked; other addresses as they are.
-std::string address(const std::string& url, Secrets secrets) {
+std::string authority(const std::string& url, Secrets secrets) {
   const std::size_t scheme = url.find("://");
   const std::size_t begin = scheme == std::string::npos ? 0 : scheme + 3;
   const std::size_t end = std::min(url.find('/', begin), url.size());
@@ -26,6 +26,13 @@ std::string address(const std::string& url, Secrets secrets) {
   if (at == std::string::npos || at < begin || colon >= at) return url;
   return url.substr(0, colon + 1) + password(url.substr(colon + 1, at - colon - 1), secrets) +
          url.substr(at);
+}
+
+// Services take keys and tokens behind a question mark.
+std::string address(const std::string& url, Secrets secrets) {
+  const std::size_t query = url.find('?');
+  if (query == std::string::npos) return authority(url, secrets);
+  return authority(url.substr(0, query), secrets) + "?" + password(url.substr(query + 1), secrets);
 }
 
 const char* kindOf(const tag_CFG_STREAM_SOURCE_T& source) {
