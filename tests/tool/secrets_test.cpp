@@ -1,0 +1,273 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+
+#include "commands/groups.h"
+#include "tool/media_tool_test.h"
+
+namespace camcfg::tests {
+namespace {
+
+using testing::HasSubstr;
+using testing::Not;
+using Words = std::vector<std::string>;
+
+// In every secret of the device, and in nothing else.
+constexpr char kMark[] = "Zq7";
+
+/// The media file with a secret wherever it may hold one.
+std::string mediaWithSecrets() {
+  std::string media = with(kMedia, "rtmp://u:p@192.0.2.1/a", "rtmp://u:Zq7url@192.0.2.1/a");
+  media = with(media, "rtmp://192.0.2.2/b", "rtmp://192.0.2.2/b?token=Zq7query&amp;x=Zq7more");
+  media = with(media, "password=\"secret\"", "password=\"Zq7rtmp\"");
+  return with(media, "Password=\"secret\"", "Password=\"Zq7phrase\"");
+}
+
+class SecretsTest : public MediaToolTest {
+ protected:
+  SecretsTest() {
+    device.write("/factory/mpp_cfg.xml", mediaWithSecrets());
+    device.write("/app/resource/language/English.xml", "<Texts><Ok Val='OK'/></Texts>");
+    device.write("/presets.csv", "id,description\n3,Dock\n");
+    layOut();
+    device.write("/same.json", run({"export"}).out);
+    device.write("/other.json",
+                 with(with(run({"export", "live"}).out, "Zq7rtmp", "Zq7changed"), "9001", "9002"));
+  }
+
+  void layOut() const {
+    give(mediaWithSecrets());
+    writeBoth(
+        with(kParameters, "    <Eth0>\n", "    <Eth0>\n        <MTU Cur=\"9\" Def=\"9\"/>\n"));
+    for (const char* directory : {"/cfg0", "/cfg1"})
+      device.write(directory + std::string("/preset_cfg.xml"),
+                   "<PresetCfg>\n    <preset Id=\"1\" Description=\"Door\"/>\n</PresetCfg>\n");
+  }
+
+  /// Each command of the tool at least once, some of them refused.
+  std::vector<Words> commandLines() const {
+    const std::string root = device.hostPath();
+    return {{"verify"},
+            {"verify", "--resync"},
+            {"verify", "--resync", "--keep-damaged", root + "/kept"},
+            {"list"},
+            {"list", "NetWork"},
+            {"get", "System", "Rtsp"},
+            {"set", "System", "Rtsp", "8554"},
+            {"describe", "Rtsp"},
+            {"system"},
+            {"system", "http-port"},
+            {"system", "https-port", "444"},
+            {"system", "rtsp-port", "8554"},
+            {"system", "rtsp-over-http-port", "0"},
+            {"network", "cards"},
+            {"network", "show", "Eth0"},
+            {"network", "set", "Eth0", "IpAddr", "192.0.2.8"},
+            {"network", "reset", "Eth0"},
+            {"network", "hostname", "gate-2"},
+            {"preset", "list"},
+            {"preset", "get", "1"},
+            {"preset", "set", "1", "--pan", "3"},
+            {"preset", "add", "--pan", "3"},
+            {"preset", "delete", "1"},
+            {"preset", "export"},
+            {"preset", "import", root + "/presets.csv"},
+            {"stream", "sources"},
+            {"stream", "caches"},
+            {"stream", "cache", "0", "select", "2"},
+            {"stream", "cache", "0", "default", "2"},
+            {"stream", "cache", "0", "allow", "0"},
+            {"stream", "cache", "0", "allow", "9"},
+            {"live", "websocket"},
+            {"live", "rtsp"},
+            {"live", "rtmp"},
+            {"live", "ndi"},
+            {"live", "srt"},
+            {"graph"},
+            {"graph", "--format", "svg"},
+            {"export", "--no-secrets"},
+            {"import", root + "/same.json"},
+            {"import", "--dry-run", root + "/other.json"},
+            {"import", root + "/other.json"},
+            {"status"},
+            {"lint"},
+            {"explain", "System", "Rtsp"},
+            {"explain", "parameter", "System", "Rtsp"},
+            {"explain", "card", "Eth0"},
+            {"explain", "preset", "1"},
+            {"explain", "session", "rtmp", "1"},
+            {"explain", "session", "srt", "1"},
+            {"explain", "session", "rtsp", "main"},
+            {"diff"},
+            {"diff", "--factory"},
+            {"diff", root + "/other.json"},
+            {"reset", "System", "Rtsp"},
+            {"reset", "--all", "--dry-run"},
+            {"reset", "--all", "--yes"},
+            {"help", "export"},
+            {"man"},
+            {"complete", "bash", "camcfg explain session rtmp ", ""},
+            {"complete", "zsh", "camcfg", "explain", "session", "rtmp", ""},
+            {"lang", "English", "Ok"},
+            {"lang", "English", "None"}};
+  }
+
+  void expectNoSecret(Words words) const {
+    const ToolRun result = run(words);
+    EXPECT_THAT(result.out + result.err, Not(HasSubstr(kMark))) << testing::PrintToString(words);
+    EXPECT_NE(result.status, 2) << testing::PrintToString(words) << result.err;
+  }
+
+  /// All commands, in text and JSON, with all that the library says.
+  void expectNoSecretOfAny(const std::function<void()>& damage) const {
+    for (const Words& words : commandLines())
+      for (const char* option : {"--json", "--verbose"}) {
+        layOut();
+        damage();
+        Words spoken = words;
+        spoken.insert(spoken.begin(), option);
+        expectNoSecret(spoken);
+      }
+  }
+
+  void breakMedia(const std::string& part, const std::string& other) const {
+    give(with(mediaWithSecrets(), part, other));
+  }
+
+  ToolRun import(const std::string& document) const {
+    device.write("/document.json", document);
+    return run({"import", device.hostPath() + "/document.json"});
+  }
+};
+
+bool beginsWithWords(const Words& line, const std::string& command) {
+  // A word of the device's own stands between the two of "stream cache ID select".
+  std::string plain;
+  std::string withoutThird;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    plain += (i == 0 ? "" : " ") + line[i];
+    if (i != 2) withoutThird += (i == 0 ? "" : " ") + line[i];
+  }
+  return (plain + " ").find(command + " ") == 0 || (withoutThird + " ").find(command + " ") == 0;
+}
+
+TEST_F(SecretsTest, EveryCommandIsAmongThoseTried) {
+  const std::vector<Words> lines = commandLines();
+  for (const tool::CommandGroup& group : tool::allGroups())
+    for (const tool::Command& command : group.commands)
+      EXPECT_TRUE(!command.run || std::any_of(lines.begin(), lines.end(), [&](const Words& line) {
+        return beginsWithWords(line, command.name);
+      })) << command.name;
+}
+
+TEST_F(SecretsTest, NoCommandPrintsOneUnasked) {
+  expectNoSecretOfAny([] {});
+}
+
+TEST_F(SecretsTest, NoCommandPrintsOneFromAFileThatIsFaulty) {
+  expectNoSecretOfAny(
+      [this] { breakMedia("Id=\"0\" Enable=\"true\" url", "Enable=\"true\" url"); });
+}
+
+TEST_F(SecretsTest, NoCommandPrintsOneFromADamagedFile) {
+  expectNoSecretOfAny([this] { breakMedia("</RTMP>", "</RTM>"); });
+}
+
+TEST_F(SecretsTest, NoCommandPrintsOneFromAMainCopyOutOfStep) {
+  expectNoSecretOfAny(
+      [this] { device.write(kMppBackup, with(mediaWithSecrets(), "9001", "9009")); });
+}
+
+TEST_F(SecretsTest, TheyArePrintedOnRequest) {
+  EXPECT_THAT(run({"live", "rtmp", "--show-secrets"}).out, HasSubstr("Zq7rtmp"));
+  EXPECT_THAT(run({"live", "rtmp", "--show-secrets"}).out, HasSubstr("Zq7url"));
+  EXPECT_THAT(run({"live", "rtmp", "--show-secrets"}).out, HasSubstr("token=Zq7query&x=Zq7more"));
+  EXPECT_THAT(run({"live", "srt", "--show-secrets"}).out, HasSubstr("Zq7phrase"));
+}
+
+TEST_F(SecretsTest, WhatFollowsAQuestionMarkInAnAddressIsMasked) {
+  EXPECT_THAT(run({"live", "rtmp"}).out, HasSubstr("rtmp://192.0.2.2/b?********"));
+}
+
+TEST_F(SecretsTest, RefusedDocumentsAreNotQuoted) {
+  const std::string document = run({"export", "live"}).out;
+  const std::vector<std::pair<std::string, std::string>> faults = {
+      {"\"password\": \"Zq7rtmp\"", "\"password\": \"Zq7rtmp"},
+      {"\"password\": \"Zq7rtmp\"", "\"password\": \"Zq7\\q\""},
+      {"\"password\": \"Zq7phrase\",", "\"password\": \"Zq7phrase\""},
+      {"\"username\": \"me\"", "\"password\": \"Zq7again\""},
+      {"\"password\": \"Zq7phrase\"", "\"password\": [\"Zq7phrase\"]"},
+      {"\"password\": \"Zq7rtmp\"", "\"passwort\": \"Zq7rtmp\""},
+      {"\"password\": \"Zq7rtmp\"", "\"password\": \"Zq7\\u0000rtmp\""},
+      {"\"url\": \"rtmp://u:Zq7url@192.0.2.1/a\"", "\"url\": {\"rtmp\": \"Zq7url\"}"},
+      {"\"url\": \"rtmp://u:Zq7url@192.0.2.1/a\"", "\"url\": \"rtmp://u:Zq7url\\q@192.0.2.1/a\""}};
+  for (const auto& [part, fault] : faults) {
+    const ToolRun result = import(with(document, part, fault));
+    EXPECT_EQ(result.status, 1) << fault;
+    EXPECT_THAT(result.out + result.err, Not(HasSubstr(kMark))) << fault;
+  }
+}
+
+/// Files that the tool writes while nothing limits their permissions.
+class PermissionsTest : public SecretsTest {
+ protected:
+  static constexpr mode_t kOwnersOnly = 0600;
+
+  PermissionsTest() {
+    for (const char* path : {kMpp, kMppBackup}) chmod(host(path).c_str(), kOwnersOnly);
+  }
+
+  std::string host(const std::string& path) const { return device.hostPath() + path; }
+
+  mode_t modeOf(const std::string& path) const {
+    struct stat status {};
+    EXPECT_EQ(stat(host(path).c_str(), &status), 0) << path;
+    return status.st_mode & 07777;
+  }
+
+  ToolRun runWithoutUmask(const Words& words) const {
+    return run(words, [] { umask(0); });
+  }
+};
+
+TEST_F(PermissionsTest, ChangedCopiesKeepTheirs) {
+  EXPECT_EQ(runWithoutUmask({"import", host("/other.json")}).status, 0);
+  EXPECT_EQ(modeOf(kMpp), kOwnersOnly);
+  EXPECT_EQ(modeOf(kMppBackup), kOwnersOnly);
+}
+
+TEST_F(PermissionsTest, BackupThatIsMadeHasThoseOfItsMainCopy) {
+  device.remove(kMppBackup);
+  EXPECT_EQ(runWithoutUmask({"verify", "--resync"}).status, 0);
+  EXPECT_EQ(modeOf(kMppBackup), kOwnersOnly);
+}
+
+TEST_F(PermissionsTest, MissingMainCopyIsRestoredWithThoseOfItsBackup) {
+  device.write("/app/resource/defcfg/mpp_cfg.xml", kMedia);
+  device.remove(kMpp);
+  EXPECT_EQ(runWithoutUmask({"verify"}).status, 0);
+  EXPECT_EQ(device.read(kMpp), mediaWithSecrets());
+  EXPECT_EQ(modeOf(kMpp), kOwnersOnly);
+}
+
+TEST_F(PermissionsTest, DamagedCopiesThatAreRestoredKeepTheirs) {
+  device.write("/app/resource/defcfg/mpp_cfg.xml", kMedia);
+  for (const char* path : {kMpp, kMppBackup}) device.write(path, "<damaged");
+  EXPECT_EQ(runWithoutUmask({"verify"}).status, 0);
+  for (const char* path : {kMpp, kMppBackup}) {
+    EXPECT_EQ(device.read(path), kMedia);
+    EXPECT_EQ(modeOf(path), kOwnersOnly) << path;
+  }
+}
+
+TEST_F(PermissionsTest, DamagedCopiesThatAreKeptAreTheirOwnersOnly) {
+  device.write(kMpp, "<damaged Password='Zq7phrase'");
+  chmod(host(kMpp).c_str(), 0644);
+  EXPECT_EQ(runWithoutUmask({"verify", "--keep-damaged", host("/kept")}).status, 0);
+  EXPECT_EQ(device.read("/kept/cfg0-mpp_cfg.xml"), "<damaged Password='Zq7phrase'");
+  EXPECT_EQ(modeOf("/kept/cfg0-mpp_cfg.xml"), kOwnersOnly);
+}
+
+}  // namespace
+}  // namespace camcfg::tests
