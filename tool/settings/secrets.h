@@ -1,0 +1,26 @@
+#ifndef CAMCFG_TOOL_SETTINGS_SECRETS_H
+#define CAMCFG_TOOL_SETTINGS_SECRETS_H
+
+#include <string>
+
+#include "settings/setting.h"
+
+namespace camcfg::tool::settings {
+
+// What answers show in place of a secret. An empty secret stays empty.
+
+std::string maskedPassword(const std::string& password);
+
+/// An address with the password of "SCHEME://USER:PASSWORD@HOST" masked, and what follows a
+/// question mark, where services take keys and tokens.
+std::string maskedUrl(const std::string& url);
+
+/// The value with each secret masked.
+Json withMaskedSecrets(const Json& value, const Settings& settings);
+
+/// The value without its secrets.
+Json withoutSecrets(const Json& value, const Settings& settings);
+
+}  // namespace camcfg::tool::settings
+
+#endif
