@@ -66,7 +66,7 @@ TEST_P(TablesTest, AnEntryWithoutItsKeyIsAFault) {
 INSTANTIATE_TEST_SUITE_P(Sections, TablesTest, testing::ValuesIn(tool::settings::mediaTables()),
                          [](const auto& table) { return std::string(table.param->word); });
 
-TEST(FormsTest, AttributesOfOneElementOnlyStandInItsForm) {
+TEST(FormsTest, AttributesOfOneElementAreOnlyInItsForm) {
   const auto forms = formsOf(tool::settings::streamSources());
   ASSERT_EQ(forms.size(), 3U);
   std::vector<std::string> names;
@@ -84,7 +84,7 @@ TEST(FormsTest, TypedChannelsAreElementsInsideTheEntry) {
                           testing::StrEq("Audio")));
 }
 
-TEST(MasksTest, PasswordsAndKeysAreMaskedWhereverTheyStand) {
+TEST(MasksTest, PasswordsAndKeysAreMaskedWhereverTheyAre) {
   const Json targets = {{{"url", "rtmp://user:secret@192.0.2.1/live?key=1"}, {"password", ""}}};
   EXPECT_EQ(withMaskedSecrets(targets, tool::settings::rtmp().settings).dump(),
             "[{\"url\":\"rtmp://user:********@192.0.2.1/live?********\",\"password\":\"\"}]");
