@@ -2,8 +2,12 @@
 
 #include <algorithm>
 
+#include "settings/media.h"
+
 namespace camcfg::tool::settings {
 namespace {
+
+constexpr char kMasked[] = "********";
 
 // "SCHEME://USER:PASSWORD@HOST..." with its password masked; other addresses as they are.
 std::string maskedAuthority(const std::string& url) {
@@ -17,29 +21,32 @@ std::string maskedAuthority(const std::string& url) {
          url.substr(at);
 }
 
-// With each secret replaced by what a call makes of it; null leaves it out.
-Json replaced(const Json& value, const Settings& settings,
-              Json (*replacement)(const Setting&, const std::string& secret)) {
-  if (value.is_array()) {
-    Json result = Json::array();
-    for (const Json& element : value) result.push_back(replaced(element, settings, replacement));
-    return result;
-  }
+bool isSecret(const Setting* setting, const Json& value) {
+  return setting != nullptr && setting->masked != nullptr && value.is_string() &&
+         setting->masked(value.text()) != value.text();
+}
+
+Json replaced(Json value, const Settings& settings, bool isMasked) {
+  if (value.is_array())
+    for (Json& element : value) element = replaced(element, settings, isMasked);
   if (!value.is_object()) return value;
   Json result = Json::object();
   for (const auto& [name, member] : value.items()) {
-    const auto setting =
-        std::find_if(settings.begin(), settings.end(),
-                     [&, &key = name](const Setting& each) { return key == each.member; });
-    Json kept = member;
-    if (setting != settings.end() && setting->inner != nullptr)
-      kept = replaced(member, setting->inner->settings, replacement);
-    if (setting != settings.end() && setting->masked != nullptr && member.is_string() &&
-        setting->masked(member.text()) != member.text())
-      kept = replacement(*setting, member.text());
-    if (!kept.is_null() || member.is_null()) result[name] = kept;
+    const Setting* setting = settingOf(settings, name);
+    if (setting != nullptr && setting->inner != nullptr)
+      result[name] = replaced(member, setting->inner->settings, isMasked);
+    else if (!isSecret(setting, member))
+      result[name] = member;
+    else if (isMasked)
+      result[name] = setting->masked(member.text());
   }
   return result;
+}
+
+const Json* entryWithKey(const Json& entries, const char* key, const Json& sought) {
+  for (const Json& entry : entries)
+    if (entry.is_object() && entry.contains(key) && entry.at(key) == sought) return &entry;
+  return nullptr;
 }
 
 }  // namespace
@@ -55,13 +62,33 @@ std::string maskedUrl(const std::string& url) {
 }
 
 Json withMaskedSecrets(const Json& value, const Settings& settings) {
-  return replaced(value, settings, [](const Setting& setting, const std::string& secret) {
-    return Json(setting.masked(secret));
-  });
+  return replaced(value, settings, true);
+}
+
+Json maskedAt(const std::string& place, const Json& value) {
+  for (const Table* table : mediaTables()) {
+    if (!beginsWith(place, table->place)) continue;
+    if (!value.is_string()) return withMaskedSecrets(value, table->settings);
+    const Setting* setting = table->find(place.substr(place.rfind('.') + 1));
+    return isSecret(setting, value) ? Json(setting->masked(value.text())) : value;
+  }
+  return value;
 }
 
 Json withoutSecrets(const Json& value, const Settings& settings) {
-  return replaced(value, settings, [](const Setting&, const std::string&) { return Json(); });
+  return replaced(value, settings, false);
+}
+
+Json withKeptSecrets(Json entries, const Table& table, const Json& before) {
+  if (!entries.is_array() || !before.is_array()) return entries;
+  for (Json& entry : entries) {
+    if (!entry.is_object() || !entry.contains(table.key)) continue;
+    const Json* former = entryWithKey(before, table.key, entry.at(table.key));
+    for (const Setting& setting : table.settings)
+      if (setting.masked != nullptr && former != nullptr && !entry.contains(setting.member))
+        entry[setting.member] = former->at(setting.member);
+  }
+  return entries;
 }
 
 }  // namespace camcfg::tool::settings
