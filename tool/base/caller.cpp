@@ -3,7 +3,9 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <string_view>
 #include <vector>
 
@@ -19,11 +21,10 @@ constexpr char kMask[] = "***";
 Caller remembered;
 
 bool namesSecret(std::string_view name) {
-  for (const std::string_view secret : kSecrets)
-    if (name.size() >= secret.size() &&
-        isSameWord(name.substr(name.size() - secret.size()), secret))
-      return true;
-  return false;
+  return std::any_of(std::begin(kSecrets), std::end(kSecrets), [&](std::string_view secret) {
+    return name.size() >= secret.size() &&
+           isSameWord(name.substr(name.size() - secret.size()), secret);
+  });
 }
 
 // "rtmp://USER:PASSWORD@HOST/PATH?QUERY": a query may hold a token.
