@@ -3,24 +3,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/secret_address.h"
 #include "settings/media.h"
 
 namespace camcfg::tool::settings {
 namespace {
 
 constexpr char kMasked[] = "********";
-
-// "SCHEME://USER:PASSWORD@HOST..." with its password masked; other addresses as they are.
-std::string maskedAuthority(const std::string& url) {
-  const std::size_t scheme = url.find("://");
-  const std::size_t begin = scheme == std::string::npos ? 0 : scheme + 3;
-  const std::size_t end = std::min(url.find('/', begin), url.size());
-  const std::size_t at = url.substr(0, end).rfind('@');
-  const std::size_t colon = url.find(':', begin);
-  if (at == std::string::npos || at < begin || colon >= at) return url;
-  return url.substr(0, colon + 1) + maskedPassword(url.substr(colon + 1, at - colon - 1)) +
-         url.substr(at);
-}
 
 bool isSecret(const Setting* setting, const Json& value) {
   return setting != nullptr && setting->masked != nullptr && value.is_string() &&
@@ -68,9 +57,12 @@ std::string maskedPassword(const std::string& password) {
 }
 
 std::string maskedUrl(const std::string& url) {
-  const std::size_t query = url.find('?');
-  if (query == std::string::npos) return maskedAuthority(url);
-  return maskedAuthority(url.substr(0, query)) + "?" + maskedPassword(url.substr(query + 1));
+  return withMaskedAddress(url, kMasked, true);
+}
+
+bool hasSecrets(const Table& table) {
+  return std::any_of(table.settings.begin(), table.settings.end(),
+                     [](const Setting& setting) { return setting.masked != nullptr; });
 }
 
 Json withMaskedSecrets(const Json& value, const Settings& settings) {
