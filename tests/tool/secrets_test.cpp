@@ -18,8 +18,7 @@ constexpr char kMark[] = "Zq7";
 
 /// The media file with a secret wherever it may hold one.
 std::string mediaWithSecrets() {
-  std::string media =
-      with(kMedia, "rtmp://u:p@192.0.2.1/a", "rtmp://u:Zq7url@192.0.2.1/a/Zq7key");
+  std::string media = with(kMedia, "rtmp://u:p@192.0.2.1/a", "rtmp://u:Zq7url@192.0.2.1/a/Zq7key");
   media = with(media, "rtmp://192.0.2.2/b", "rtmp://192.0.2.2/b?token=Zq7query&amp;x=Zq7more");
   media = with(media, "password=\"secret\"", "password=\"Zq7rtmp\"");
   return with(media, "Password=\"secret\"", "Password=\"Zq7phrase\"");
@@ -249,7 +248,8 @@ TEST_F(SecretsTest, RefusedDocumentsAreNotQuoted) {
       {"\"password\": \"Zq7rtmp\"", "\"password\": {\"Zq7\": 1}"},
       {"\"password\": \"Zq7rtmp\"", "\"password\": \"Zq7\\u0000rtmp\""},
       {"\"url\": \"rtmp://u:Zq7url@192.0.2.1/a/Zq7key\"", "\"url\": {\"rtmp\": \"Zq7url\"}"},
-      {"\"url\": \"rtmp://u:Zq7url@192.0.2.1/a/Zq7key\"", "\"url\": \"rtmp://u:Zq7url\\q@192.0.2.1/a\""}};
+      {"\"url\": \"rtmp://u:Zq7url@192.0.2.1/a/Zq7key\"",
+       "\"url\": \"rtmp://u:Zq7url\\q@192.0.2.1/a\""}};
   for (const auto& [part, fault] : faults) {
     const ToolRun result = import(with(document, part, fault));
     EXPECT_EQ(result.status, 1) << fault;
