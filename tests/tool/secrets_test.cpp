@@ -18,7 +18,7 @@ constexpr char kMark[] = "Zq7";
 
 /// The media file with a secret wherever it may hold one.
 std::string mediaWithSecrets() {
-  std::string media = with(kMedia, "rtmp://u:p@192.0.2.1/a", "rtmp://u:Zq7url@192.0.2.1/a");
+  std::string media = with(kMedia, "rtmp://u:p@192.0.2.1/a", "rtmp://u:Zq7url@192.0.2.1/a/Zq7key");
   media = with(media, "rtmp://192.0.2.2/b", "rtmp://192.0.2.2/b?token=Zq7query&amp;x=Zq7more");
   media = with(media, "password=\"secret\"", "password=\"Zq7rtmp\"");
   return with(media, "Password=\"secret\"", "Password=\"Zq7phrase\"");
@@ -70,6 +70,8 @@ class SecretsTest : public MediaToolTest {
             {"get", "System", "Rtsp"},
             {"set", "System", "Rtsp", "8554"},
             {"describe", "Rtsp"},
+            {"find", "live"},
+            {"find", "zq7"},
             {"system"},
             {"system", "http-port"},
             {"system", "https-port", "444"},
@@ -93,6 +95,33 @@ class SecretsTest : public MediaToolTest {
             {"stream", "cache", "0", "default", "2"},
             {"stream", "cache", "0", "allow", "0"},
             {"stream", "cache", "0", "allow", "9"},
+            {"stream", "source", "add", "3", "kind=AI", "name=in", "channel=2"},
+            {"stream", "source", "set", "1", "enabled=yes"},
+            {"stream", "source", "delete", "2", "--cascade"},
+            {"stream", "cache", "add", "3", "name=aux", "size=2MiB", "allowed=0"},
+            {"stream", "cache", "set", "0", "size=1MiB"},
+            {"stream", "cache", "delete", "0"},
+            {"stream", "cache", "delete", "0", "--cascade"},
+            {"live", "websocket", "add", "new", "id=0"},
+            {"live", "websocket", "set", "listen", "name=hear"},
+            {"live", "websocket", "delete", "7"},
+            {"live", "rtsp", "add", "new"},
+            {"live", "rtsp", "set", "live", "name=new"},
+            {"live", "rtsp", "delete", "live"},
+            {"live", "rtmp", "add", "2", "url=rtmp://192.0.2.3/c/Zq7new", "password=Zq7new"},
+            {"live", "rtmp", "add", "2", "password=Zq7new"},
+            {"live", "rtmp", "set", "0", "password=Zq7new", "url=rtmp://u:Zq7@192.0.2.3/c/Zq7?Zq7"},
+            {"live", "rtmp", "set", "0", "password=Zq7new", "video=99"},
+            {"live", "rtmp", "set", "0", "pasword=Zq7new"},
+            {"live", "rtmp", "set", "0", "password=Zq7new", "password=Zq7new"},
+            {"live", "rtmp", "delete", "0"},
+            {"live", "ndi", "add", "1"},
+            {"live", "ndi", "set", "0", "groupName=studio"},
+            {"live", "ndi", "delete", "0"},
+            {"live", "srt", "add", "2", "mode=listener", "port=1", "password=Zq7new"},
+            {"live", "srt", "set", "1", "password=Zq7new"},
+            {"live", "srt", "set", "1", "password=Zq7\x01new"},
+            {"live", "srt", "delete", "1"},
             {"live", "websocket"},
             {"live", "rtsp"},
             {"live", "rtmp"},
@@ -216,9 +245,11 @@ TEST_F(SecretsTest, RefusedDocumentsAreNotQuoted) {
       {"\"username\": \"me\"", "\"password\": \"Zq7again\""},
       {"\"password\": \"Zq7phrase\"", "\"password\": [\"Zq7phrase\"]"},
       {"\"password\": \"Zq7rtmp\"", "\"passwort\": \"Zq7rtmp\""},
+      {"\"password\": \"Zq7rtmp\"", "\"password\": {\"Zq7\": 1}"},
       {"\"password\": \"Zq7rtmp\"", "\"password\": \"Zq7\\u0000rtmp\""},
-      {"\"url\": \"rtmp://u:Zq7url@192.0.2.1/a\"", "\"url\": {\"rtmp\": \"Zq7url\"}"},
-      {"\"url\": \"rtmp://u:Zq7url@192.0.2.1/a\"", "\"url\": \"rtmp://u:Zq7url\\q@192.0.2.1/a\""}};
+      {"\"url\": \"rtmp://u:Zq7url@192.0.2.1/a/Zq7key\"", "\"url\": {\"rtmp\": \"Zq7url\"}"},
+      {"\"url\": \"rtmp://u:Zq7url@192.0.2.1/a/Zq7key\"",
+       "\"url\": \"rtmp://u:Zq7url\\q@192.0.2.1/a\""}};
   for (const auto& [part, fault] : faults) {
     const ToolRun result = import(with(document, part, fault));
     EXPECT_EQ(result.status, 1) << fault;

@@ -4,12 +4,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <iterator>
 #include <string_view>
 #include <vector>
 
 #include "base/plain_text.h"
+#include "base/secret_address.h"
 
 namespace camcfg::tool {
 namespace {
@@ -17,35 +19,39 @@ namespace {
 // "NAME=..." is a secret if the name ends with one of these, in upper or lower case.
 constexpr std::string_view kSecrets[] = {"password", "passphrase", "key"};
 constexpr char kMask[] = "***";
+// Of a target, with the key of its stream.
+constexpr std::string_view kUrl = "url";
+constexpr std::string_view kUrlInAPlace = ".url";
 
 Caller remembered;
 
-bool namesSecret(std::string_view name) {
-  return std::any_of(std::begin(kSecrets), std::end(kSecrets), [&](std::string_view secret) {
-    return name.size() >= secret.size() &&
-           isSameWord(name.substr(name.size() - secret.size()), secret);
-  });
+// Whether the last letters of a name are these, in upper or lower case.
+bool endsWith(std::string_view name, std::string_view end) {
+  return name.size() >= end.size() && isSameWord(name.substr(name.size() - end.size()), end);
 }
 
-// "rtmp://USER:PASSWORD@HOST/PATH?QUERY": a query may hold a token.
-std::string withMaskedAddress(std::string word) {
-  const std::size_t scheme = word.find("://");
-  if (scheme == std::string::npos) return word;
-  const std::size_t begin = scheme + 3;
-  const std::size_t query = word.find('?', begin);
-  if (query != std::string::npos) word.replace(query + 1, std::string::npos, kMask);
-  const std::size_t at = word.rfind('@', word.find('/', begin));
-  const std::size_t colon = word.find(':', begin);
-  if (at != std::string::npos && at > begin && colon < at)
-    word.replace(colon + 1, at - colon - 1, kMask);
-  return word;
+bool namesSecret(std::string_view name) {
+  return std::any_of(std::begin(kSecrets), std::end(kSecrets),
+                     [&](std::string_view secret) { return endsWith(name, secret); });
+}
+
+// Whether a word that ends like this before "://" has an address of RTMP, in any of its kinds.
+bool endsWithRtmp(std::string_view word) {
+  constexpr std::string_view kRtmp = "rtmp";
+  std::size_t begin = word.size();
+  while (begin > 0 && std::isalnum(static_cast<unsigned char>(word[begin - 1])) != 0) --begin;
+  return isSameWord(word.substr(begin).substr(0, kRtmp.size()), kRtmp);
 }
 
 std::string masked(const std::string& word) {
-  const std::size_t equals = word.find('=');
-  if (equals == std::string::npos || !namesSecret(std::string_view(word).substr(0, equals)))
-    return withMaskedAddress(word);
-  return word.substr(0, equals + 1) + kMask;
+  const std::size_t equals = std::min(word.find('='), word.size());
+  const std::string name = word.substr(0, equals);
+  if (equals < word.size() && namesSecret(name)) return name + "=" + kMask;
+  if (equals < word.size() && (isSameWord(name, kUrl) || endsWith(name, kUrlInAPlace)))
+    return name + "=" + withMaskedAddress(word.substr(equals + 1), kMask, true);
+  const std::size_t scheme = word.find("://");
+  if (scheme == std::string::npos) return word;
+  return withMaskedAddress(word, kMask, endsWithRtmp(std::string_view(word).substr(0, scheme)));
 }
 
 // As a shell takes it.

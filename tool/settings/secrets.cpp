@@ -3,24 +3,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/secret_address.h"
 #include "settings/media.h"
 
 namespace camcfg::tool::settings {
 namespace {
 
 constexpr char kMasked[] = "********";
-
-// "SCHEME://USER:PASSWORD@HOST..." with its password masked; other addresses as they are.
-std::string maskedAuthority(const std::string& url) {
-  const std::size_t scheme = url.find("://");
-  const std::size_t begin = scheme == std::string::npos ? 0 : scheme + 3;
-  const std::size_t end = std::min(url.find('/', begin), url.size());
-  const std::size_t at = url.substr(0, end).rfind('@');
-  const std::size_t colon = url.find(':', begin);
-  if (at == std::string::npos || at < begin || colon >= at) return url;
-  return url.substr(0, colon + 1) + maskedPassword(url.substr(colon + 1, at - colon - 1)) +
-         url.substr(at);
-}
 
 bool isSecret(const Setting* setting, const Json& value) {
   return setting != nullptr && setting->masked != nullptr && value.is_string() &&
@@ -55,6 +44,29 @@ const Table* tableAt(const std::string& place) {
   return nullptr;
 }
 
+// The setting of a place, or the settings of the records that are there.
+struct SettingAt {
+  const Setting* setting = nullptr;
+  const Settings* settings = nullptr;  // null: nothing is known of the place
+};
+
+SettingAt settingAt(const std::string& place) {
+  const Table* table = tableAt(place);
+  if (table == nullptr) return {};
+  SettingAt found{nullptr, &table->settings};
+  // The members of "live.srt[0].streams[1].id", from the outermost on.
+  for (std::size_t dot = place.find('.', std::strlen(table->place)); dot != std::string::npos;) {
+    const std::size_t next = place.find('.', dot + 1);
+    const std::string member =
+        place.substr(dot + 1, std::min(next, place.find('[', dot)) - dot - 1);
+    found.setting = settingOf(*found.settings, member);
+    if (found.setting == nullptr) return {};
+    if (found.setting->inner != nullptr) found.settings = &found.setting->inner->settings;
+    dot = next;
+  }
+  return found;
+}
+
 const Json* entryWithKey(const Json& entries, const char* key, const Json& sought) {
   for (const Json& entry : entries)
     if (entry.is_object() && entry.contains(key) && entry.at(key) == sought) return &entry;
@@ -68,30 +80,26 @@ std::string maskedPassword(const std::string& password) {
 }
 
 std::string maskedUrl(const std::string& url) {
-  const std::size_t query = url.find('?');
-  if (query == std::string::npos) return maskedAuthority(url);
-  return maskedAuthority(url.substr(0, query)) + "?" + maskedPassword(url.substr(query + 1));
+  return withMaskedAddress(url, kMasked, true);
+}
+
+bool hasSecrets(const Table& table) {
+  return std::any_of(table.settings.begin(), table.settings.end(),
+                     [](const Setting& setting) { return setting.masked != nullptr; });
 }
 
 Json withMaskedSecrets(const Json& value, const Settings& settings) {
   return replaced(value, settings, true);
 }
 
+bool isSecretAt(const std::string& place) {
+  const SettingAt found = settingAt(place);
+  return found.setting != nullptr && found.setting->masked != nullptr;
+}
+
 Json maskedAt(const std::string& place, const Json& value) {
-  const Table* table = tableAt(place);
-  if (table == nullptr) return value;
-  const Settings* settings = &table->settings;
-  const Setting* setting = nullptr;
-  // The members of "live.srt[0].streams[1].id", from the outermost on.
-  for (std::size_t dot = place.find('.', std::strlen(table->place)); dot != std::string::npos;) {
-    const std::size_t next = place.find('.', dot + 1);
-    const std::string member =
-        place.substr(dot + 1, std::min(next, place.find('[', dot)) - dot - 1);
-    setting = settingOf(*settings, member);
-    if (setting == nullptr) return value;
-    if (setting->inner != nullptr) settings = &setting->inner->settings;
-    dot = next;
-  }
+  const auto [setting, settings] = settingAt(place);
+  if (settings == nullptr) return value;
   if (!value.is_string()) return withMaskedSecrets(value, *settings);
   return isSecret(setting, value) ? Json(setting->masked(value.text())) : value;
 }

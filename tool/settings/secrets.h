@@ -11,12 +11,17 @@ namespace camcfg::tool::settings {
 
 std::string maskedPassword(const std::string& password);
 
-/// An address with the password of "SCHEME://USER:PASSWORD@HOST" masked, and what follows a
-/// question mark, where services take keys and tokens.
+/// The address of an RTMP target, with the key of its stream masked, and what else may be secret.
 std::string maskedUrl(const std::string& url);
+
+/// Whether entries of a table may hold a secret.
+bool hasSecrets(const Table& table);
 
 /// The value with each secret masked.
 Json withMaskedSecrets(const Json& value, const Settings& settings);
+
+/// Whether a place of a document may have a secret: "live.srt[1].password".
+bool isSecretAt(const std::string& place);
 
 /// What a place of a document has, "live.srt[1].password", with each secret masked.
 Json maskedAt(const std::string& place, const Json& value);

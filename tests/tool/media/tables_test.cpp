@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <map>
 #include <set>
 
 #include "media/media.h"
@@ -87,6 +88,18 @@ TEST(MasksTest, PasswordsAndKeysAreMaskedWhereverTheyAre) {
   const Json targets = {{{"url", "rtmp://user:secret@192.0.2.1/live?key=1"}, {"password", ""}}};
   EXPECT_EQ(withMaskedSecrets(targets, tool::settings::rtmp().settings).dump(),
             "[{\"url\":\"rtmp://user:********@192.0.2.1/live?********\",\"password\":\"\"}]");
+  for (const auto& [url, masked] : std::map<std::string, std::string>{
+           {"rtmp://h/app/key", "rtmp://h/app/********"},
+           {"rtmp://h:1935/app/a/key?x=1", "rtmp://h:1935/app/********?********"},
+           {"rtmp://u:p@h/app/key", "rtmp://u:********@h/app/********"},
+           {"h/app/key", "h/app/********"},
+           {"rtmp://h/app/", "rtmp://h/app/"},
+           {"rtmp://h/app", "rtmp://h/app"},
+           {"rtmp://h", "rtmp://h"},
+           {"rtmp://h?key", "rtmp://h?********"},
+           {"rtmp://u:@h/app?", "rtmp://u:@h/app?"},
+           {"", ""}})
+    EXPECT_EQ(tool::settings::maskedUrl(url), masked);
   const Json instances = {{{"password", "secret"}, {"port", 1}}};
   EXPECT_EQ(withoutSecrets(instances, tool::settings::srt().settings).dump(), "[{\"port\":1}]");
 }
