@@ -55,7 +55,7 @@ TEST_P(TablesTest, EveryEntryOfTheSampleSetComesBackAsItWasLoaded) {
 
 TEST_P(TablesTest, AnEntryWithoutItsKeyIsAFault) {
   tool::settings::Faults faults;
-  const Json entries = {Json::object()};
+  const Json entries = Json::array({Json::object()});
   table().calls.read(table(), tool::settings::Node(entries, table().place, faults));
   ASSERT_THAT(faults, testing::Not(IsEmpty()));
   std::size_t required = 0;
@@ -85,7 +85,8 @@ TEST(FormsTest, TypedChannelsAreElementsInsideTheEntry) {
 }
 
 TEST(MasksTest, PasswordsAndKeysAreMaskedWhereverTheyAre) {
-  const Json targets = {{{"url", "rtmp://user:secret@192.0.2.1/live?key=1"}, {"password", ""}}};
+  const Json targets =
+      Json::array({{{"url", "rtmp://user:secret@192.0.2.1/live?key=1"}, {"password", ""}}});
   EXPECT_EQ(withMaskedSecrets(targets, tool::settings::rtmp().settings).dump(),
             "[{\"url\":\"rtmp://user:********@192.0.2.1/live?********\",\"password\":\"\"}]");
   for (const auto& [url, masked] : std::map<std::string, std::string>{
@@ -100,7 +101,7 @@ TEST(MasksTest, PasswordsAndKeysAreMaskedWhereverTheyAre) {
            {"rtmp://u:@h/app?", "rtmp://u:@h/app?"},
            {"", ""}})
     EXPECT_EQ(tool::settings::maskedUrl(url), masked);
-  const Json instances = {{{"password", "secret"}, {"port", 1}}};
+  const Json instances = Json::array({{{"password", "secret"}, {"port", 1}}});
   EXPECT_EQ(withoutSecrets(instances, tool::settings::srt().settings).dump(), "[{\"port\":1}]");
 }
 
